@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "files/file_ops.h"
@@ -119,6 +120,27 @@ TEST_F(PublishTest, RemovesOnlyWhatItSentAndAsksBeforeRemovingMuch) {
     EXPECT_EQ(m_link.state.files["robots.txt"], "the user's own");
 }
 
+// A tenth of the site leaves without a question; more is asked about.
+TEST_F(PublishTest, ATenthOfTheSiteLeavesWithoutAQuestion) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) Put(name, name);
+    Publish();
+    std::filesystem::remove(m_dir / "site/a.jpg");
+    const PublishReport report = Publish();
+    EXPECT_EQ(report.outcome, Outcome::Published);
+    EXPECT_EQ(report.removed, 1u);
+}
+
+// What one target was sent is no business of another's, though both are on one server.
+TEST_F(PublishTest, ATargetsNoteIsItsOwn) {
+    Publish();
+    std::filesystem::remove(m_dir / "site/page1.htm");
+    m_link.state.files.clear();
+    std::string failure;
+    m_request.target = *ParsePublishTarget("sftp://me@host/other", failure);
+    m_request.dryRun = true;
+    EXPECT_THAT(Publish().toRemove, ::testing::IsEmpty());
+}
+
 TEST_F(PublishTest, AHostileServerCopyRemovesNothingOutsideTheSite) {
     m_link.state.files[".vistello-published"] =
         "vistello-published 1\n" + std::string(64, 'a') + " ../outside\n" + std::string(64, 'a') +
@@ -147,6 +169,18 @@ TEST_F(PublishTest, ABrokenPublishIsRetriedThenResumedWithWhatIsMissing) {
     EXPECT_EQ(resumed.unchanged, 3u);
 }
 
+// Cancel is heard at once, even while a broken connection waits to be tried again.
+TEST_F(PublishTest, AStopIsHeardWhileABrokenSendWaitsToBeTriedAgain) {
+    m_link.state.dropsLeft = 1000;
+    m_request.retryPauseMs = 60000;
+    int ticks = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const PublishReport report = Publish(
+        [&ticks](const PublishStatus& status) { return status.filesTotal == 0 || ++ticks < 3; });
+    EXPECT_EQ(report.outcome, Outcome::Stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
 TEST_F(PublishTest, ARefusalOrAStopIsToldAndWhatWasSentIsNoted) {
     m_link.state.denied = "page1.htm";
     m_request.connections = 1;
@@ -157,8 +191,7 @@ TEST_F(PublishTest, ARefusalOrAStopIsToldAndWhatWasSentIsNoted) {
     EXPECT_EQ(m_link.state.files.count("index.htm"), 0u);
 
     m_link.state.denied.clear();
-    const PublishReport stopped =
-        Publish([](const PublishStatus&) { return false; });
+    const PublishReport stopped = Publish([](const PublishStatus&) { return false; });
     EXPECT_EQ(stopped.outcome, Outcome::Stopped);
     Sent();
     EXPECT_EQ(Publish().outcome, Outcome::Published);
@@ -211,9 +244,10 @@ TEST(PublishTargetTest, ReadsEachProtocolAndRefusesWhatItCannotUse) {
     EXPECT_EQ(local->prefix, "");
     EXPECT_EQ(local->region, "home");
     EXPECT_FALSE(local->secure);
-    for (const char* refused : {"sftp://me:secret@host/www", "ftp://host/a#b", "ftp://host/a/../b",
-                                "http://host:99999/", "gopher://host/", "s3://host/",
-                                "ftp://ho st/", "ftp://host/%00", "http://host/?region=x"})
+    for (const char* refused :
+         {"sftp://me:secret@host/www", "ftp://host/a#b", "ftp://host/a/../b", "http://host:99999/",
+          "gopher://host/", "s3://host/", "ftp://ho st/", "ftp://host/%00", "http://host/?region=x",
+          "ftp://me%0D%0ADELE%20x@host/www", "ftp://host/www%0D%0ADELE%20x"})
         EXPECT_FALSE(ParsePublishTarget(refused, failure)) << refused;
 }
 
